@@ -1,0 +1,82 @@
+#include "storage/postgres/postgres_storage.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "storage/postgres/database_uri.h"
+#include "storage/storage_contract.h"
+#include "support/postgres_database.h"
+
+namespace {
+
+// The database of each place a test names, made at its first opening.
+std::string Database_at(const std::string& place) {
+  static std::map<std::string, std::string> databases;
+  static int made = 0;
+  auto found = databases.find(place);
+  if (found == databases.end()) {
+    found =
+        databases.emplace(place, Fresh_database_uri("contract_" + std::to_string(++made))).first;
+  }
+  return found->second;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StorageContractTest,
+                         testing::Values(Engine{
+                             "postgres", [](const std::string& place) -> std::unique_ptr<Storage> {
+                               return std::make_unique<PostgresStorage>(Database_at(place));
+                             }}));
+
+TEST(DatabaseUriTest, NamesTheDatabaseWithoutItsPassword) {
+  const struct {
+    const char* given;
+    const char* printed;
+  } uris[] = {
+      {"postgresql:///library?host=/run/pg", "postgresql:///library?host=/run/pg"},
+      {"postgresql://desk:s3cr:et@db.example.org:5433/library",
+       "postgresql://desk@db.example.org:5433/library"},
+      {"postgres://desk:p%40ss@host/lib?sslmode=require&password=x&PASSWORD=y&pass%77ord=z",
+       "postgres://desk@host/lib?sslmode=require"},
+      {"postgresql://:only@/lib", "postgresql:///lib"},
+  };
+  for (const auto& [given, printed] : uris) {
+    EXPECT_TRUE(DatabaseUri::Names_database(given));
+    EXPECT_EQ(DatabaseUri::Printable(given), printed);
+  }
+  EXPECT_FALSE(DatabaseUri::Names_database("library.db"));
+  EXPECT_THAT(DatabaseUri::Fault("postgresql://[::1"), testing::Not(testing::IsEmpty()));
+}
+
+TEST(SharedDatabaseTest, EachDeskAppliesWhatTheOtherKeptAndTheLogKeepsOnlyWhatIsStillDue) {
+  const std::string uri = Fresh_database_uri("shared");
+  PostgresStorage first(uri);
+  first.Load([](const StoredRecords&) {});
+  first.Waiting();
+  PostgresStorage second(uri);
+  second.Load([](const StoredRecords&) {});
+  second.Waiting();
+  Change added = MemberAdded{MemberRow{0, std::string("A\0n\xFF", 4), "", "", "a", 7}};
+  first.Keep(added);
+  first.Waiting();
+  const std::vector<Change> seen = second.Changes_elsewhere();
+  ASSERT_EQ(seen.size(), 1U);
+  EXPECT_EQ(std::get<MemberAdded>(seen[0]).member, std::get<MemberAdded>(added).member);
+  EXPECT_TRUE(second.Changes_elsewhere().empty());
+  // The second desk answers on records it has brought up to date; the log then holds nothing
+  // either desk still has to apply.
+  Change removed = MemberRemoved{std::get<MemberAdded>(added).member.key};
+  second.Keep(removed);
+  second.Waiting();
+  EXPECT_EQ(first.Changes_elsewhere().size(), 1U);
+  first.Waiting();
+  Change again = MemberAdded{MemberRow{0, "Bo", "", "", "b", 8}};
+  first.Keep(again);
+  first.Waiting();
+  EXPECT_EQ(second.Changes_elsewhere().size(), 1U);
+}
+
+}  // namespace
